@@ -71,6 +71,10 @@ void AutoDownloadThreadProc(AutoDownloadInputs inputs)
         } else if (run.unpackFailures > 0) {
             closing = UserMessage{"Unzip Error - " + std::to_string(run.unpackFailures) + " File(s) Failed", "UNZip",
                                   MessageKind::Error};
+        } else if (!run.failures.empty()) {
+            // Unattended, a run that stored only part of the list would
+            // otherwise leave the user unaware that the rest is old.
+            closing = StoredFilesMessage(stored);
         }
         PostToUiThread([end = inputs.links.end, run = std::move(run), saveFailure, closing] {
             std::vector<UserMessage> messages = CloseDownloadRun(run, closing);

@@ -38,6 +38,8 @@ struct AutoDownloadInputs {
 // hours lie between the local clock and the last download (either way),
 // runs the download. A run that stores something moves the last download's
 // time to now; one that stores nothing says so and keeps it. A run that
-// ends with files it could not unpack names them. Every message waits for
-// the end, after the progress box.
+// ends with files it could not unpack names them; one that stored some
+// entries and failed others says how many it stored and names each failed
+// one with its reason. A run where every entry was stored stays quiet.
+// Every message waits for the end, after the progress box.
 void AutoDownloadThreadProc(AutoDownloadInputs inputs);

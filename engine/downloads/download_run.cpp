@@ -227,6 +227,12 @@ std::string FailureReport(const DownloadRun &run)
     return run.notice.empty() ? text : "\n\n" + run.notice + text;
 }
 
+UserMessage StoredFilesMessage(int stored)
+{
+    return UserMessage{"Downloaded and Processed " + std::to_string(stored) + " File(s)", "Download",
+                       MessageKind::Information};
+}
+
 std::vector<UserMessage> CloseDownloadRun(const DownloadRun &run, std::optional<UserMessage> closing)
 {
     std::vector<UserMessage> messages;

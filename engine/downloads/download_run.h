@@ -55,6 +55,9 @@ int DownloadEntries(const std::vector<std::string> &lines, const web_t &web, Dow
 // then one line per entry not stored; empty when there are none.
 std::string FailureReport(const DownloadRun &run);
 
+// The message that closes a run which stored files: how many.
+UserMessage StoredFilesMessage(int stored);
+
 // On the user-interface thread once the run has ended: the messages that
 // close it, in the order they are to be shown after the progress box has
 // closed, one box each. closing (the caller's final message, none when there

@@ -335,8 +335,7 @@ std::optional<UserMessage> TfrWebWnd::DownloadEnded(int stored, bool quiet)
         return std::nullopt;
     if (stored < 1)
         return UserMessage{"Selected File(s) Failed to Download", "Download ERROR", MessageKind::Warning};
-    return UserMessage{"Downloaded and Processed " + std::to_string(stored) + " File(s)", "Download",
-                       MessageKind::Information};
+    return StoredFilesMessage(stored);
 }
 
 void TfrWebWnd::bn_closeClick()

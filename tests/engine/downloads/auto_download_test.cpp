@@ -73,7 +73,7 @@ TEST_F(AutoDownloadTest, RunsOnceThePeriodHasPassedEitherWay)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(AutoDownloadTest, AFailedRunKeepsTheTimeAndSaysWhy)
+TEST_F(AutoDownloadTest, AFailedOrPartlyFailedRunSaysWhy)
 {
     ASSERT_TRUE(SaveDownloadList({Line("plain", 0, "/status/404")}));
     now_ = lastTime_ + 2.0;
@@ -81,6 +81,23 @@ TEST_F(AutoDownloadTest, AFailedRunKeepsTheTimeAndSaysWhy)
     EXPECT_EQ(SavedTime(), lastTime_);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Download Error: Download Failed - File or Download ERROR\n\n"
                                                    "(Ot)plain: the server answered HTTP 404"});
+
+    // Stored in part: the good entry is kept, and each failed one is named,
+    // as a download started by hand names them.
+    ServeFile("page.html", "<!DOCTYPE html><html><body>Moved</body></html>\n");
+    WriteFile(updateFolder_ + "missing.tle", IssText);
+    WriteFile(updateFolder_ + "page.tle", IssText);
+    ASSERT_TRUE(SaveDownloadList({Line("plain", 0, "/plain.txt"), Line("missing", 0, "/status/404"),
+                                  Line("page", 0, "/page.html")}));
+    EXPECT_EQ(RunTask().back(), "end");
+    EXPECT_EQ(SavedTime(), now_);
+    EXPECT_EQ(Stored("plain"), IssText);
+    EXPECT_EQ(Stored("missing"), IssText);
+    EXPECT_EQ(Stored("page"), IssText);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "Download: Downloaded and Processed 1 File(s)\n\n"
+                             "(Ot)missing: the server answered HTTP 404\n"
+                             "(Ot)page: the answer holds no element set");
 }
 
 TEST_F(AutoDownloadTest, TheMainListIsUpdatedEvenWhenNothingWasStored)
