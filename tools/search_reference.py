@@ -8,7 +8,7 @@ python3-geographiclib, and the mirror-panel model of the orbit library
 written out again here. Satellites are taken in the frame of date and
 turned with mean sidereal time, as KYT does.
 
-    /usr/bin/python3 tools/search_reference.py ELEMENTS.tle windows|transits|equator|tracks|flares|evaluate
+    /usr/bin/python3 tools/search_reference.py ELEMENTS.tle windows|transits|equator|tracks|radius|flares|evaluate
 
 prints C++ initialisers that the tests store; the tests never run Python.
 """
@@ -481,6 +481,22 @@ def cmd_tracks(sets):
     limb_track(iss, "sun", instant(2018, 1, 21, 8, 57, 5), 160.0)
 
 
+def cmd_radius(sets):
+    """Observers beside the line of the Sun transit, across the ISS's track:
+    the closest approach each sees, just inside and just outside the
+    default radius of 30 arc minutes."""
+    iss = satellite(sets, "ISS (ZARYA)")
+    around = instant(2018, 1, 21, 9, 0, 0)
+    line = (-28.0868, -27.2692)
+    # The point crosses the line's site heading 133.4 degrees: 43.4 is across it.
+    for km in (12.0, 15.0):
+        p = Geodesic.WGS84.Direct(line[0], line[1], 43.4, km * 1000.0)
+        lat, lon = round(p["lat2"], 6), round(p["lon2"], 6)
+        c = closest_approach(iss, "sun", (lat * DEG, lon * DEG, 0.0), around)
+        print("%.0f km: site %.6f %.6f  closest %s sep %.3f' el %.2f" %
+              (km, lat, lon, text_time(c["t"]), c["sep"], c["el"]))
+
+
 def cmd_flares(sets, min_el, day):
     site = (51.5 * DEG, -0.1 * DEG, 0.0)
     start, end = instant(2018, 1, 21), instant(2018, 1, 24)
@@ -515,6 +531,8 @@ def main():
         cmd_equator(sets)
     elif command == "tracks":
         cmd_tracks(sets)
+    elif command == "radius":
+        cmd_radius(sets)
     elif command == "flares":
         cmd_flares(sets, float(sys.argv[3]) if len(sys.argv) > 3 else 10.0,
                    len(sys.argv) > 4 and sys.argv[4] == "day")

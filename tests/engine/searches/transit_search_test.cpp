@@ -1,8 +1,8 @@
 // Object transits and ground tracks of the ISS across the Sun, the Moon and
 // Sirius, each seen by an observer standing on the line from the object
 // through the satellite, against an independent computation
-// (tools/search_reference.py transits, equator and tracks: python3-sgp4,
-// PyEphem, python3-geographiclib).
+// (tools/search_reference.py transits, equator, tracks and radius:
+// python3-sgp4, PyEphem, python3-geographiclib).
 #include "engine/searches/ground_track_search.h"
 #include "engine/searches/transit_search.h"
 
@@ -194,6 +194,24 @@ TEST_F(TransitSearchTest, OneRowPerTransitAtTheAlignment)
             EXPECT_NEAR(Number(fields[8]), a.illumination, 1.0);
         }
     }
+
+    // Beside the line of the Sun transit, across the track: 12 km off it the
+    // ISS passes 26.5' from the Sun, inside the radius of 30'; 15 km off it
+    // passes 33.3' away, outside, and is not listed.
+    PredictionInputs inputs = Inputs(Alignments[0]);
+    inputs.TransitRadius = 30.0;
+    inputs.Observer = MakeObserver(DegToRad(-28.008098), DegToRad(-27.185370), 0.0);
+    const PredictionResult inside = SearchObjectTransits(inputs);
+    EXPECT_TRUE(inside.Found);
+    ASSERT_EQ(inside.Lines.size(), 1u + 7u + 6u + 1u);
+    const std::vector<std::string> fields = SplitString(' ', inside.Lines.back(), true);
+    ASSERT_EQ(fields.size(), 9u) << inside.Lines.back();
+    EXPECT_LE(std::abs(SecondsFrom(fields[0] + " " + fields[1], MakeInstant(2018, 1, 21, 8, 59, 59))), 1.001);
+    EXPECT_NEAR(Number(fields[6]), 26.5, 0.3);
+    inputs.Observer = MakeObserver(DegToRad(-27.988415), DegToRad(-27.164432), 0.0);
+    const PredictionResult outside = SearchObjectTransits(inputs);
+    EXPECT_FALSE(outside.Found) << outside.Lines.back();
+    EXPECT_EQ(outside.Lines.size(), 1u + 7u);
 }
 
 TEST_F(TransitSearchTest, SkyPointTitleGivesEpochAndCoordinates)
