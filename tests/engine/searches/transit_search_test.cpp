@@ -1,7 +1,7 @@
 // Object transits and ground tracks of the ISS across the Sun, the Moon and
 // Sirius, each seen by an observer standing on the line from the object
 // through the satellite, against an independent computation
-// (tools/search_reference.py transits, equator, tracks and radius:
+// (tools/search_reference.py transits, equator, tracks, radius and daylight:
 // python3-sgp4, PyEphem, python3-geographiclib).
 #include "engine/searches/ground_track_search.h"
 #include "engine/searches/transit_search.h"
@@ -289,6 +289,24 @@ TEST_F(TransitSearchTest, GroundTrackFollowsThePointOfTheAlignment)
             }
         }
     }
+
+    // The passes of the Moon and Sirius alignments rise with the Sun 7.7
+    // degrees down, and their tracks are kept without "Day or Night". The
+    // same pass meets the Moon at 00:19:00 for an observer 1470 km south-west
+    // of the Moon alignment's, where it rises at 00:16:24 with the Sun 4.4
+    // degrees up: no track unless "Day or Night" is checked, then its point
+    // within 25 km from 3 s before to 3 s after.
+    PredictionInputs daylight = Inputs(Alignments[1]);
+    daylight.Observer = MakeObserver(DegToRad(-5.461139), DegToRad(-93.976741), 0.0);
+    const PredictionResult nightOnly = SearchGroundTracks(daylight);
+    EXPECT_FALSE(nightOnly.Found);
+    EXPECT_EQ(nightOnly.Lines.size(), 8u);
+    daylight.DayOrNight = true;
+    std::vector<int> seconds;
+    for (const std::string &row : TrackRows(SearchGroundTracks(daylight).Lines))
+        seconds.push_back(
+            static_cast<int>(std::lround(SecondsFrom(row.substr(2, 14), MakeInstant(2018, 1, 21, 0, 19, 0)))));
+    EXPECT_EQ(seconds, (std::vector<int>{-3, -2, -1, 0, 1, 2, 3}));
 }
 
 // Tracks run from the first second the point is inside the width to the
