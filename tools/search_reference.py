@@ -8,7 +8,7 @@ python3-geographiclib, and the mirror-panel model of the orbit library
 written out again here. Satellites are taken in the frame of date and
 turned with mean sidereal time, as KYT does.
 
-    /usr/bin/python3 tools/search_reference.py ELEMENTS.tle windows|transits|equator|tracks|flares|evaluate
+    /usr/bin/python3 tools/search_reference.py ELEMENTS.tle windows|transits|equator|tracks|radius|daylight|flares|evaluate
 
 prints C++ initialisers that the tests store; the tests never run Python.
 """
@@ -298,10 +298,11 @@ def closest_approach(sat, kind, site, around):
     return dict(t=t[k], sep=sep[k] * 60, el=el[0] / DEG, az=az[0] / DEG, rng=rng[0], illum=illum)
 
 
-def find_alignment(sat, kind, start, end):
+def find_alignment(sat, kind, start, end, sun_between=(-90.0, -8.0)):
     """First whole second at which the line from the target through the
     satellite reaches the ground with the satellite 15 degrees up there and
-    the Sun 8 degrees down: the observer stands at that point."""
+    the Sun between the two altitudes (degrees; by default 8 degrees down
+    or more): the observer stands at that point."""
     step = 10.0 / 86400.0
     t = start
     while t < end:
@@ -311,7 +312,7 @@ def find_alignment(sat, kind, start, end):
             _, pos, _ = propagate(sat, [t])
             el, _, _ = topocentric(lat, lon, 0.0, np.array([t]), pos)
             sun_el, _, _ = topocentric(lat, lon, 0.0, np.array([t]), body_of_date("sun", t)[None])
-            if el[0] > 15 * DEG and sun_el[0] < -8 * DEG:
+            if el[0] > 15 * DEG and sun_between[0] * DEG < sun_el[0] < sun_between[1] * DEG:
                 # The sphere through an observer standing there.
                 radius = np.linalg.norm(observer_eci(lat, lon, 0.0, np.array([t]))[0])
                 for _ in range(3):
@@ -320,6 +321,26 @@ def find_alignment(sat, kind, start, end):
                 return t, (lat, lon, 0.0)
         t += step
     raise RuntimeError("no alignment")
+
+
+def rise_before(sat, site, t, min_el):
+    """The first whole second of the pass above min_el degrees that holds t."""
+    lat, lon, h = site
+    k = 0
+    while True:
+        before = t - (k + 1) / 86400.0
+        _, pos, _ = propagate(sat, [before])
+        el, _, _ = topocentric(lat, lon, h, np.array([before]), pos)
+        if el[0] <= min_el * DEG:
+            return t - k / 86400.0
+        k += 1
+
+
+def sun_altitude(site, t):
+    """The Sun's altitude (degrees) seen from the site at t."""
+    lat, lon, h = site
+    el, _, _ = topocentric(lat, lon, h, np.array([t]), body_of_date("sun", t)[None])
+    return el[0] / DEG
 
 
 def track_points(sat, kind, site, around, seconds=5):
@@ -481,6 +502,42 @@ def cmd_tracks(sets):
     limb_track(iss, "sun", instant(2018, 1, 21, 8, 57, 5), 160.0)
 
 
+def cmd_radius(sets):
+    """Observers beside the line of the Sun transit, across the ISS's track:
+    the closest approach each sees, just inside and just outside the
+    default radius of 30 arc minutes."""
+    iss = satellite(sets, "ISS (ZARYA)")
+    around = instant(2018, 1, 21, 9, 0, 0)
+    line = (-28.0868, -27.2692)
+    # The point crosses the line's site heading 133.4 degrees: 43.4 is across it.
+    for km in (12.0, 15.0):
+        p = Geodesic.WGS84.Direct(line[0], line[1], 43.4, km * 1000.0)
+        lat, lon = round(p["lat2"], 6), round(p["lon2"], 6)
+        c = closest_approach(iss, "sun", (lat * DEG, lon * DEG, 0.0), around)
+        print("%.0f km: site %.6f %.6f  closest %s sep %.3f' el %.2f" %
+              (km, lat, lon, text_time(c["t"]), c["sep"], c["el"]))
+
+
+def cmd_daylight(sets):
+    """The Sun at the rise (above 10 degrees) of the passes of the Moon and
+    Sirius alignments found at night, and of the first Moon alignment with
+    the Sun less than 4 degrees up, with the seconds its point lies within
+    25 km of its site."""
+    iss = satellite(sets, "ISS (ZARYA)")
+    start, end = instant(2018, 1, 21), instant(2018, 1, 28)
+    cases = [(kind, ) + find_alignment(iss, kind, start, end) for kind in ("moon", "star")]
+    cases.append(("moon by day", ) + find_alignment(iss, "moon", start, end, (0.0, 4.0)))
+    for name, t, site in cases:
+        kind = name.split()[0]
+        rise = rise_before(iss, site, t, 10.0)
+        c = closest_approach(iss, kind, site, t)
+        around = round(c["t"] * 86400) / 86400
+        print("%s site %.6f %.6f  alignment %s  rise %s, Sun %.2f deg  closest %s" %
+              (name, site[0] / DEG, site[1] / DEG, text_time(t), text_time(rise), sun_altitude(site, rise),
+               text_time(c["t"])))
+        print("  seconds within 25 km:", seconds_inside(iss, kind, site, around, range(-60, 61), 25.0, 10.0))
+
+
 def cmd_flares(sets, min_el, day):
     site = (51.5 * DEG, -0.1 * DEG, 0.0)
     start, end = instant(2018, 1, 21), instant(2018, 1, 24)
@@ -515,6 +572,10 @@ def main():
         cmd_equator(sets)
     elif command == "tracks":
         cmd_tracks(sets)
+    elif command == "radius":
+        cmd_radius(sets)
+    elif command == "daylight":
+        cmd_daylight(sets)
     elif command == "flares":
         cmd_flares(sets, float(sys.argv[3]) if len(sys.argv) > 3 else 10.0,
                    len(sys.argv) > 4 and sys.argv[4] == "day")

@@ -217,12 +217,15 @@ bool ShowsAMinimum(const std::string &name, double seconds, const PredictionInpu
     return false;
 }
 
-// Every flare shows a sunlit minimum; every clear minimum (well inside the
-// elevation and Sun limits, bright enough) is found; lines are sorted and
-// each has its pass record.
+// Every flare shows a sunlit minimum inside the span; every clear minimum
+// (well inside the span and the elevation and Sun limits, bright enough) is
+// found; lines are sorted and each has its pass record.
 void ExpectFlaresAreTheMinima(const PredictionResult &result, std::span<const Minimum> minima,
                               const PredictionInputs &inputs)
 {
+    // The first and last seconds a line inside the span can show.
+    const double spanStart = std::floor((inputs.Start - SearchStart()) / SecondDays);
+    const double spanEnd = std::ceil((inputs.End - SearchStart()) / SecondDays);
     ASSERT_GE(result.Lines.size(), FirstFlareLine);
     EXPECT_EQ(result.Lines[0], "  Iridium Flare Passes");
     EXPECT_EQ(result.Lines[FirstFlareLine - 1], ColumnHeader);
@@ -238,6 +241,8 @@ void ExpectFlaresAreTheMinima(const PredictionResult &result, std::span<const Mi
         EXPECT_EQ(line.find(']'), ColumnHeader.find("ID") + 1) << line;
         shown.push_back(ReadFlareLine(line));
         EXPECT_TRUE(ShowsAMinimum(shown.back().name, shown.back().seconds, inputs)) << line;
+        EXPECT_GE(shown.back().seconds, spanStart) << line;
+        EXPECT_LE(shown.back().seconds, spanEnd) << line;
     }
     for (const PassRecord &pass : result.Passes) {
         const std::string title = pass.Title.str();
@@ -255,6 +260,7 @@ void ExpectFlaresAreTheMinima(const PredictionResult &result, std::span<const Mi
         const bool searched = std::any_of(inputs.Satellites.begin(), inputs.Satellites.end(),
                                           [&](const TleRecord &record) { return record.Name.str() == m.name; });
         const bool clear = searched && m.sunlit && m.angle < 2.5 && InsideLimits(m, inputs) &&
+                           m.seconds > spanStart + 60.0 && m.seconds < spanEnd - 60.0 &&
                            m.elevation > RadToDeg(inputs.MinElevation) + 3.0 &&
                            std::fabs(m.sunAltitude - RadToDeg(inputs.SunAltitude)) > 1.0 &&
                            m.magnitude < inputs.FaintestFlare - 0.3;
@@ -295,6 +301,12 @@ TEST_F(FlareSearchTest, NightFlaresAreTheSunlitMinima)
     const PredictionResult result = SearchIridiumFlares(inputs);
     ExpectFlaresAreTheMinima(result, NightMinima, inputs);
     EXPECT_GE(result.Passes.size(), 8u);
+
+    // A span that ends 3 s before IRIDIUM 35 [+]'s flare at 18:27:50 on the
+    // 23rd, with the satellite up and the angle closing, does not list it.
+    PredictionInputs cut = inputs;
+    cut.End = cut.EndShown = SearchStart() + (239270.80 - 3.0) * SecondDays;
+    ExpectFlaresAreTheMinima(SearchIridiumFlares(cut), NightMinima, cut);
 
     // None of these nights' flares is as bright as -6: the report says so.
     const PredictionResult none = SearchIridiumFlares(Inputs(10.0, false, -6));

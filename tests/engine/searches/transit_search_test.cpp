@@ -1,8 +1,8 @@
 // Object transits and ground tracks of the ISS across the Sun, the Moon and
 // Sirius, each seen by an observer standing on the line from the object
 // through the satellite, against an independent computation
-// (tools/search_reference.py transits, equator and tracks: python3-sgp4,
-// PyEphem, python3-geographiclib).
+// (tools/search_reference.py transits, equator, tracks, radius and daylight:
+// python3-sgp4, PyEphem, python3-geographiclib).
 #include "engine/searches/ground_track_search.h"
 #include "engine/searches/transit_search.h"
 
@@ -194,6 +194,24 @@ TEST_F(TransitSearchTest, OneRowPerTransitAtTheAlignment)
             EXPECT_NEAR(Number(fields[8]), a.illumination, 1.0);
         }
     }
+
+    // Beside the line of the Sun transit, across the track: 12 km off it the
+    // ISS passes 26.5' from the Sun, inside the radius of 30'; 15 km off it
+    // passes 33.3' away, outside, and is not listed.
+    PredictionInputs inputs = Inputs(Alignments[0]);
+    inputs.TransitRadius = 30.0;
+    inputs.Observer = MakeObserver(DegToRad(-28.008098), DegToRad(-27.185370), 0.0);
+    const PredictionResult inside = SearchObjectTransits(inputs);
+    EXPECT_TRUE(inside.Found);
+    ASSERT_EQ(inside.Lines.size(), 1u + 7u + 6u + 1u);
+    const std::vector<std::string> fields = SplitString(' ', inside.Lines.back(), true);
+    ASSERT_EQ(fields.size(), 9u) << inside.Lines.back();
+    EXPECT_LE(std::abs(SecondsFrom(fields[0] + " " + fields[1], MakeInstant(2018, 1, 21, 8, 59, 59))), 1.001);
+    EXPECT_NEAR(Number(fields[6]), 26.5, 0.3);
+    inputs.Observer = MakeObserver(DegToRad(-27.988415), DegToRad(-27.164432), 0.0);
+    const PredictionResult outside = SearchObjectTransits(inputs);
+    EXPECT_FALSE(outside.Found) << outside.Lines.back();
+    EXPECT_EQ(outside.Lines.size(), 1u + 7u);
 }
 
 TEST_F(TransitSearchTest, SkyPointTitleGivesEpochAndCoordinates)
@@ -271,6 +289,24 @@ TEST_F(TransitSearchTest, GroundTrackFollowsThePointOfTheAlignment)
             }
         }
     }
+
+    // The passes of the Moon and Sirius alignments rise with the Sun 7.7
+    // degrees down, and their tracks are kept without "Day or Night". The
+    // same pass meets the Moon at 00:19:00 for an observer 1470 km south-west
+    // of the Moon alignment's, where it rises at 00:16:24 with the Sun 4.4
+    // degrees up: no track unless "Day or Night" is checked, then its point
+    // within 25 km from 3 s before to 3 s after.
+    PredictionInputs daylight = Inputs(Alignments[1]);
+    daylight.Observer = MakeObserver(DegToRad(-5.461139), DegToRad(-93.976741), 0.0);
+    const PredictionResult nightOnly = SearchGroundTracks(daylight);
+    EXPECT_FALSE(nightOnly.Found);
+    EXPECT_EQ(nightOnly.Lines.size(), 8u);
+    daylight.DayOrNight = true;
+    std::vector<int> seconds;
+    for (const std::string &row : TrackRows(SearchGroundTracks(daylight).Lines))
+        seconds.push_back(
+            static_cast<int>(std::lround(SecondsFrom(row.substr(2, 14), MakeInstant(2018, 1, 21, 0, 19, 0)))));
+    EXPECT_EQ(seconds, (std::vector<int>{-3, -2, -1, 0, 1, 2, 3}));
 }
 
 // Tracks run from the first second the point is inside the width to the
