@@ -13,10 +13,12 @@
 #include "ui/widgets/field_leave.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -531,6 +533,32 @@ void TfrLocWnd::bn_applyClick()
 void TfrLocWnd::bn_doneClick()
 {
     reject();
+}
+
+bool TfrLocWnd::CloseAllowed() const
+{
+    return bn_done->isEnabled();
+}
+
+void TfrLocWnd::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel) && !CloseAllowed()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrLocWnd::closeEvent(QCloseEvent *event)
+{
+    // The program's own ends come through done() and reject() without a
+    // close event and are not held: Apply, and a shutdown, which must still
+    // write the place list back.
+    if (!CloseAllowed()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TfrLocWnd::done(int result)

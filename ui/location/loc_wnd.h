@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class QCloseEvent;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -72,6 +74,11 @@ protected:
     // Judges a coordinate's text when the focus moves from its field to
     // another control of the window.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape and the frame's close box do what "Close" does at that moment:
+    // while an edit waits for "Save", "Apply" or "Cancel", "Close" is greyed
+    // and they leave the window, and what was typed, as it is.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // A latitude or longitude field with its echo and limits.
@@ -86,6 +93,8 @@ private:
     };
 
     void BuildControls();
+    // Whether the user may end the window now, by "Close" or as it does.
+    bool CloseAllowed() const;
     void FormClose();
     void LoadPlaceList();
     // Writes the shown list back when "Save" or "Delete" changed it.

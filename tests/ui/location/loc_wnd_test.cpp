@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <memory>
@@ -164,6 +165,46 @@ TEST_F(LocWndTest, CoordinatesAreJudgedWhenTheFieldIsLeft)
     EXPECT_TRUE(w.Applied());
     EXPECT_NEAR(RadToDeg(Observer.Latitude), 12.5, 1e-12);
     EXPECT_NEAR(RadToDeg(Observer.Longitude), -75.0, 1e-12);
+}
+
+// Escape and the frame's close box do what "Close" does: greyed while an
+// edit waits for "Save", "Apply" or "Cancel", it closes nothing and says
+// nothing, so what was typed stays to be applied; once the edit has ended
+// they close the window as "Close" does.
+TEST_F(LocWndTest, EscapeAndTheCloseBoxKeepAnEditAsCloseDoes)
+{
+    TfrLocWnd &w = Open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.bn_modify, Qt::LeftButton);
+    ASSERT_FALSE(w.bn_done->isEnabled());
+    w.txt_lat1->setFocus();
+    w.txt_lat1->selectAll();
+    QTest::keyClicks(w.txt_lat1, "90");
+
+    QTest::keyClick(w.txt_lat1, Qt::Key_Escape);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txt_lat1->text(), "90");
+    EXPECT_FALSE(w.windowHandle()->close());
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txt_lat1->text(), "90");
+    EXPECT_TRUE(messages_.empty());
+
+    answers_ = {false};
+    QTest::mouseClick(w.bn_apply, Qt::LeftButton);
+    EXPECT_TRUE(w.Applied());
+    EXPECT_DOUBLE_EQ(RadToDeg(Observer.Latitude), 90.0);
+
+    TfrLocWnd &again = Open();
+    again.show();
+    again.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    QTest::mouseClick(again.bn_new, Qt::LeftButton);
+    QTest::mouseClick(again.bn_cancel, Qt::LeftButton);
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Rejected);
 }
 
 TEST_F(LocWndTest, APlaceShowsItsZonesOffsetAtTheInstant)
