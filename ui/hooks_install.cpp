@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -25,23 +27,32 @@ QPointer<QWidget> messageOwner;
 bool ShowMessageBox(const std::string &text, const std::string &caption, MessageKind kind)
 {
     QWidget *parent = messageOwner ? messageOwner.data() : QApplication::activeWindow();
-    const QString body = QString::fromStdString(text);
-    const QString title = QString::fromStdString(caption);
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (kind) {
-    case MessageKind::Information:
-        QMessageBox::information(parent, title, body);
-        return true;
-    case MessageKind::Warning:
-        QMessageBox::warning(parent, title, body);
-        return true;
-    case MessageKind::Error:
-        QMessageBox::critical(parent, title, body);
-        return true;
+    case MessageKind::Information: break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    case MessageKind::Error: icon = QMessageBox::Critical; break;
     case MessageKind::Confirmation:
-        return QMessageBox::question(parent, title, body, QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+        icon = QMessageBox::Question;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
     }
-    return true;
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons, parent);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (!parent && std::none_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); })) {
+        // Nothing of the program's is in sight to open in front of (a start
+        // refused before the main window): the box itself comes up on top of
+        // the desktop's windows and takes the keyboard, or it could wait
+        // unseen behind them.
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QTimer::singleShot(0, &box, [&box] {
+            box.raise();
+            box.activateWindow();
+        });
+    }
+    const int answer = box.exec();
+    return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
 }
 
 // One report line per row in a fixed-pitch font, ReportLinesPerPage rows a

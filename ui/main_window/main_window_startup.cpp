@@ -10,6 +10,7 @@
 #include "engine/files/element_files.h"
 #include "engine/files/favorite_files.h"
 #include "engine/files/main_set.h"
+#include "engine/runtime/program_folder_lock.h"
 #include "engine/runtime/program_state.h"
 #include "engine/satellites/satellite_driver.h"
 #include "engine/files/settings.h"
@@ -390,7 +391,21 @@ int ProgramMain(int &argc, char **argv)
     InstallUiHooks(application);
     if (!InitProgramFolders())
         SetProgramFolders(QCoreApplication::applicationDirPath().toStdString() + "/");
-    auto *window = new TfrMainWnd(ProgramDir);
+    return RunProgram(ProgramDir);
+}
+
+int RunProgram(const std::string &programDir)
+{
+    // Taken before the window, whose creation already writes to the folder;
+    // held until the event loop has ended and everything is saved.
+    const ProgramFolderLock lock(programDir);
+    if (lock.HeldByAnotherCopy()) {
+        ShowUserMessage("KYT is already running from this folder:\n" + programDir +
+                            "\nUse the copy that runs, or end it before starting KYT again.",
+                        "KYT", MessageKind::Warning);
+        return StartFailedExitCode;
+    }
+    auto *window = new TfrMainWnd(programDir);
     StartInitialization();
     // Without a window manager a maximised window keeps its own size, so it
     // starts out as large as the screen allows.

@@ -12,6 +12,7 @@
 #include "engine/files/settings.h"
 #include "engine/runtime/ui_hooks.h"
 #include "ui/main_window/main_window.h"
+#include "ui/program_main.h"
 #include "set_up_data.h"
 
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -97,6 +99,32 @@ protected:
             60000);
         EXPECT_TRUE(drawn) << "the start-up did not end";
         return *window_;
+    }
+
+    // Runs the program's own start from `folder`, as its entry does, until its
+    // window has drawn its first view; `look` then sees the window, which is
+    // closed and kept in window_. The start's exit status (-99: no window was
+    // drawn within a minute).
+    int RunProgramFrom(const std::string &folder, const std::function<void(TfrMainWnd &)> &look = {})
+    {
+        window_.reset();
+        QTimer drawn, guard;
+        QObject::connect(&drawn, &QTimer::timeout, [&] {
+            if (!frMainWnd || !frMainWnd->Ready || frMainWnd->ViewBusy)
+                return;
+            drawn.stop();
+            if (look)
+                look(*frMainWnd);
+            frMainWnd->close();
+        });
+        drawn.start(20);
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(-99); });
+        guard.start(60000);
+        const int status = RunProgram(folder);
+        // The program leaves its window to the end of the process.
+        window_.reset(frMainWnd);
+        return status;
     }
 
     // Runs a view command and waits for its task's first full redraw.

@@ -8,7 +8,6 @@
 #include "ui/downloads/info_download_window.h"
 #include "ui/hooks_install.h"
 #include "ui/message_box_answer.h"
-#include "ui/widgets/window_size.h"
 #include "ui/window_glue.h"
 
 #include <QComboBox>
@@ -96,22 +95,26 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyDataFolderShowsDefaultsAndSavesAtClo
     EXPECT_TRUE(Messages().empty());
 }
 
-// Shown maximised as the program shows it, the window is restored (the title
-// bar's double click) to a size that keeps its frame, title bar and all, on
-// the screen, and as large as the screen allows.
+// Started as the program starts, the window is maximised within the screen
+// with its frame, and restored (the title bar's double click) to a size that
+// keeps its frame, title bar and all, on the screen, and as large as the
+// screen allows.
 TEST_F(MainWindowTest, TheWindowRestoredFromMaximisedKeepsItsFrameOnTheScreenAtEveryScreenSize)
 {
-    window_ = std::make_unique<TfrMainWnd>(ProgramFolder());
-    ShowMaximisedInScreenRoom(window_.get());
-    window_->StartInitialization();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Ready && !window_->ViewBusy; }, 60000));
-    ASSERT_TRUE(window_->isMaximized());
-    const QRect screen = window_->screen()->availableGeometry();
-    const QRect outer = window_->frameGeometry(), inner = window_->geometry();
+    bool maximised = false;
+    QRect screen, outer, inner, restored;
+    ASSERT_EQ(RunProgramFrom(ProgramFolder(), [&](TfrMainWnd &window) {
+        maximised = window.isMaximized();
+        screen = window.screen()->availableGeometry();
+        outer = window.frameGeometry();
+        inner = window.geometry();
+        restored = window.normalGeometry();
+    }), 0);
+    ASSERT_TRUE(maximised);
+    EXPECT_TRUE(screen.contains(outer));
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
     ASSERT_FALSE(frame.isNull());
-    const QRect restored = window_->normalGeometry();
     const QRect restoredFrame = restored.marginsAdded(frame);
     EXPECT_TRUE(screen.contains(restoredFrame))
         << restoredFrame.width() << "x" << restoredFrame.height() << "+" << restoredFrame.x() << "+"
