@@ -23,6 +23,7 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -333,6 +334,62 @@ TEST_F(SelectedSatelliteTest, ALongSearchFillsThePanelsWhenItsTaskEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.NextPassSearching(); }, 60000));
     const PassTimes later = passOf(MainList[1], instant + 2.0);
     ExpectPass(w, {later.Rise, later.Set});
+
+    // A search whose place or elements changed before its pass came: the
+    // pass is dropped, and the refresh that follows such a change searches
+    // again. Right under GOES 16, 75.2 degrees west, it never sets; half an
+    // orbit on, 98.7 degrees east of this place, beyond the 81.3 degrees a
+    // geostationary satellite is seen over, it never rises.
+    auto searchAgain = [&] {
+        w.RefreshDisplay();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.NextPassSearching(); }, 60000));
+    };
+    auto expectDroppedThenNoCrossing = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.OwnTasksEnded(); }, 60000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.NextPassSearching());
+        EXPECT_EQ(w.Panel(1).toStdString(), "");
+        EXPECT_EQ(w.Panel(3).toStdString(), "");
+        searchAgain();
+        EXPECT_EQ(w.Panel(1).toStdString(), "Geo Sat");
+        EXPECT_EQ(w.Panel(3).toStdString(), "Geo Sat");
+    };
+    {
+        SCOPED_TRACE("place moved");
+        const ObserverRecord gulf = Observer;
+        choose(0);
+        Observer = NamedObserver("Under GOES 16", 0.0, -75.2);
+        expectDroppedThenNoCrossing();
+        Observer = gulf;
+        searchAgain();
+    }
+    {
+        SCOPED_TRACE("elements changed");
+        const TleRecord goes16 = MainList[0];
+        choose(0);
+        MainList[0].Elements.mean_anomaly += M_PI;
+        InitSatelliteModel(MainList[0]);
+        expectDroppedThenNoCrossing();
+        MainList[0] = goes16;
+        searchAgain();
+    }
+
+    // A newer request for the same satellite and place while the pass of
+    // the last search is already on its way: SET three weeks back once that
+    // search has ended. The pass of the days around now comes first and is
+    // dropped for the one after the earlier instant.
+    {
+        SCOPED_TRACE("newer request");
+        choose(0);
+        for (int waited = 0; !w.OwnTasksEnded() && waited < 60000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(w.OwnTasksEnded());
+        SetInstant(instant - 20.0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.NextPassSearching(); }, 60000));
+        const PassTimes earlier = passOf(MainList[0], instant - 20.0);
+        ASSERT_LT(earlier.Set, goes.Rise);
+        ExpectPass(w, {earlier.Rise, earlier.Set});
+    }
 }
 
 TEST_F(SelectedSatelliteTest, RefreshesKeepTheStandingPrediction)
