@@ -281,6 +281,16 @@ TEST_F(SelectedSatelliteTest, SlowHorizonCrossingsGiveTheLineSearchsPassWithItsL
         EXPECT_GT(pass.second - pass.first, 3.0 / 24.0);
         ExpectPassNear(w, pass, 3.0);
         Close();
+
+        // Set ten minutes into the pass, the window searches its rise back
+        // and its set from there: still the whole pass, never one that ends
+        // at its rise.
+        SCOPED_TRACE("in progress");
+        TfrMainWnd &again = Start();
+        SetInstant(pass.first + 600 * SecondDays);
+        ExpectPassNear(again, pass, 3.0);
+        EXPECT_GE(LosTime - AosTime, SecondDays);
+        Close();
     }
 }
 
