@@ -1,7 +1,7 @@
 // Answers the next message box the program itself shows (not the test's
-// recorder) with its OK button, keeping what a test asks of it: its text, the
-// window it was opened in front of, and whether the download progress box was
-// still in sight then.
+// recorder) with the given button (OK unless told), keeping what a test asks
+// of it: its text, the window it was opened in front of, and whether the
+// download progress box was still in sight then.
 #pragma once
 
 #include "ui/downloads/info_download_window.h"
@@ -18,7 +18,7 @@
 
 class MessageBoxAnswer {
 public:
-    MessageBoxAnswer()
+    explicit MessageBoxAnswer(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer_(answer)
     {
         QObject::connect(&watch_, &QTimer::timeout, [this] { Look(); });
         watch_.start(20);
@@ -47,9 +47,10 @@ private:
         owner = box_->parentWidget();
         transientParent = box_->windowHandle()->transientParent();
         progressShown = frInfoDownloadWnd && frInfoDownloadWnd->isVisible();
-        box_->button(QMessageBox::Ok)->click();
+        box_->button(answer_)->click();
     }
 
+    QMessageBox::StandardButton answer_;
     QTimer watch_;
     QPointer<QMessageBox> box_;
 };

@@ -1,8 +1,10 @@
 // One QApplication for every UI test of the program (Qt allows one per
 // process); when no platform is set, the one ctest sets: offscreen, on an
 // 800 x 600 screen, the smallest the program is made for (the platform's own
-// screen is 800 x 800).
+// screen is 800 x 800). The windows follow the program's own focus rule.
 #pragma once
+
+#include "ui/widgets/opener_focus.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -15,7 +17,9 @@ inline QApplication &TestApplication()
         static int argc = 1;
         static char name[] = "ui_tests";
         static char *argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        auto *made = new QApplication(argc, argv);
+        ReturnFocusToOpeners();
+        return made;
     }();
     return *app;
 }

@@ -4,6 +4,7 @@
 #include "ui/downloads/info_download_window.h"
 #include "ui/hooks_install.h"
 #include "ui/main_window/main_window.h"
+#include "ui/widgets/opener_focus.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -11,11 +12,15 @@
 DownloadTaskLinks ProgressBoxLinks(QWidget *owner, bool enableMainWindow)
 {
     DownloadTaskLinks links;
-    links.begin = [] {
+    links.begin = [owner = QPointer<QWidget>(owner)] {
         if (frMainWnd)
             frMainWnd->setEnabled(false);
-        if (frInfoDownloadWnd)
+        if (frInfoDownloadWnd) {
+            // Whichever window is active when the box comes up, the keys go
+            // back to the one that started the download when it goes.
+            SetOpener(frInfoDownloadWnd, owner);
             frInfoDownloadWnd->ShowCentred();
+        }
     };
     links.progress = [](const std::string &text) {
         if (frInfoDownloadWnd)

@@ -20,6 +20,7 @@
 #include "ui/main_window/day_count.h"
 #include "ui/prediction/prediction_window.h"
 #include "ui/widgets/glyphary.h"
+#include "ui/widgets/opener_focus.h"
 #include "ui/widgets/window_size.h"
 #include "ui/analysis/analysis_window.h"
 #include "ui/hooks_install.h"
@@ -389,6 +390,7 @@ int ProgramMain(int &argc, char **argv)
     auto *application = new QApplication(argc, argv);
     QApplication::setApplicationName("Sidrela");
     InstallUiHooks(application);
+    ReturnFocusToOpeners();
     if (!InitProgramFolders())
         SetProgramFolders(QCoreApplication::applicationDirPath().toStdString() + "/");
     return RunProgram(ProgramDir);

@@ -273,6 +273,8 @@ TEST_F(WebWindowTest, StopOnTheProgressBoxEndsTheDownloadWithinASecondAndKeepsTh
     EXPECT_TRUE(window.bn_close->isEnabled());
     EXPECT_EQ(ReadFile(updateFolder_ + "hung.tle"), "OLD");
     EXPECT_TRUE(Messages().empty());
+    // The box, gone without a message, hands the keys back to the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
     // The stop was for that run only.
     EXPECT_FALSE(DownloadStop);
 }

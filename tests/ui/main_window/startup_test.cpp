@@ -5,6 +5,7 @@
 #include "engine/files/download_list.h"
 #include "engine/files/internet_info.h"
 #include "engine/satellite_test_support.h"
+#include "ui/downloads/download_progress.h"
 #include "ui/downloads/info_download_window.h"
 #include "ui/hooks_install.h"
 #include "ui/message_box_answer.h"
@@ -199,7 +200,8 @@ TEST_F(MainWindowTest, AnEphemerisThatIsThereButUnusableIsToldWithWhatMendsIt)
 
 // The start-up's download tells its end after its progress box has gone,
 // when the active window may be any or none: its message opens in front of
-// the main window, which started the run, not of whatever else is active.
+// the main window, which started the run, not of whatever else is active,
+// and once it is answered the main window is active and takes its keys.
 TEST_F(MainWindowTest, TheStartUpDownloadTellsItsEndInFrontOfTheMainWindow)
 {
     SetProgramFolders(ProgramFolder());
@@ -240,6 +242,16 @@ TEST_F(MainWindowTest, TheStartUpDownloadTellsItsEndInFrontOfTheMainWindow)
     EXPECT_EQ(box.owner, &window);
     EXPECT_FALSE(box.progressShown);
     EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+    // A run so short that the window system activates the box only after
+    // it has gone: the main window takes the activation back all the same.
+    const DownloadTaskLinks links = ProgressBoxLinks(&window, true);
+    links.begin();
+    links.end({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+    const bool numbers = window.menu_displaynumber->isChecked();
+    QTest::keyClick(window.windowHandle(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_NE(window.menu_displaynumber->isChecked(), numbers);
 }
 
 TEST_F(MainWindowTest, MainSetSavedAtCloseIsTheOneReadAtTheNextStart)
